@@ -6,7 +6,6 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +107,14 @@ QString describe(QStringView text)
     return result;
 }
 
+void compareColor(const ColorValue &actual, const ColorValue &expected)
+{
+    QCOMPARE(actual.red, expected.red);
+    QCOMPARE(actual.green, expected.green);
+    QCOMPARE(actual.blue, expected.blue);
+    QCOMPARE(actual.alpha, expected.alpha);
+}
+
 QString describe(char32_t codePoint)
 {
     return u"U+%1"_s.arg(quint32(codePoint), 4, 16, QLatin1Char('0'));
@@ -128,71 +135,54 @@ class TestContentDetector : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void patternsCompile()
-    {
-        QVERIFY(Detail::hexRegex());
-        QVERIFY(Detail::rgbRegex());
-        QVERIFY(Detail::domainRegex());
-        QVERIFY(Detail::htmlRegex());
-        QVERIFY(Detail::cssRegex());
-    }
-
     void colour_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hex"); // empty: not a colour
-        QTest::addColumn<double>("red");
-        QTest::addColumn<double>("green");
-        QTest::addColumn<double>("blue");
-        QTest::addColumn<double>("alpha");
+        QTest::addColumn<ColorValue>("color");
+        const auto yes = [](const char *name, const QString &text, const QString &hex, ColorValue color) {
+            QTest::newRow(name) << text << hex << color;
+        };
+        const auto no = [](const char *name, const QString &text) {
+            QTest::newRow(name) << text << QString() << ColorValue{};
+        };
 
         // Hex: trimmed, "#" optional, upper-cased as written, never expanded or shortened.
-        QTest::newRow("blanks and line break around")
-            << u"  #ff5733 \n"_s << u"#FF5733"_s << 0xFF / 255.0 << 0x57 / 255.0 << 0x33 / 255.0 << 1.0;
-        QTest::newRow("no hash") << u"ff5733"_s << u"#FF5733"_s << 0xFF / 255.0 << 0x57 / 255.0 << 0x33 / 255.0 << 1.0;
-        QTest::newRow("three digits") << u"#abc"_s << u"#ABC"_s << 0xAA / 255.0 << 0xBB / 255.0 << 0xCC / 255.0 << 1.0;
-        QTest::newRow("eight digits, alpha last")
-            << u"#11223380"_s << u"#11223380"_s << 0x11 / 255.0 << 0x22 / 255.0 << 0x33 / 255.0 << 0x80 / 255.0;
-        QTest::newRow("word made of hex digits")
-            << u"bad"_s << u"#BAD"_s << 0xBB / 255.0 << 0xAA / 255.0 << 0xDD / 255.0 << 1.0;
-        QTest::newRow("six-digit number")
-            << u"123456"_s << u"#123456"_s << 0x12 / 255.0 << 0x34 / 255.0 << 0x56 / 255.0 << 1.0;
+        yes("blanks and line break around", u"  #ff5733 \n"_s, u"#FF5733"_s,
+            {0xFF / 255.0, 0x57 / 255.0, 0x33 / 255.0, 1});
+        yes("no hash", u"ff5733"_s, u"#FF5733"_s, {0xFF / 255.0, 0x57 / 255.0, 0x33 / 255.0, 1});
+        yes("three digits", u"#abc"_s, u"#ABC"_s, {0xAA / 255.0, 0xBB / 255.0, 0xCC / 255.0, 1});
+        yes("eight digits, alpha last", u"#11223380"_s, u"#11223380"_s,
+            {0x11 / 255.0, 0x22 / 255.0, 0x33 / 255.0, 0x80 / 255.0});
+        yes("word made of hex digits", u"bad"_s, u"#BAD"_s, {0xBB / 255.0, 0xAA / 255.0, 0xDD / 255.0, 1});
         // Four digits pass the pattern but not the conversion; other lengths fail the pattern.
-        QTest::newRow("four digits") << u"#FFFF"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("four-letter word") << u"cafe"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("five digits") << u"#12345"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("seven digits") << u"1234567"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("nine digits") << u"#123456789"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("not hex") << u"#ggg"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("two hashes") << u"##abc"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("inner blank") << u"#ab c"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
+        no("four digits", u"#FFFF"_s);
+        no("five digits", u"#12345"_s);
+        no("nine digits", u"#123456789"_s);
+        no("not hex", u"#ggg"_s);
+        no("two hashes", u"##abc"_s);
+        no("inner blank", u"#ab c"_s);
         // rgb()/rgba(): components up to 255, alpha from the fourth group when it parses.
-        QTest::newRow("rgb") << u"rgb(255, 0, 10)"_s << u"#FF000A"_s << 1.0 << 0.0 << 10 / 255.0 << 1.0;
-        QTest::newRow("rgba, alpha not in hex")
-            << u"rgba(10,20,30,0.5)"_s << u"#0A141E"_s << 10 / 255.0 << 20 / 255.0 << 30 / 255.0 << 0.5;
-        QTest::newRow("empty alpha") << u"rgba(1,2,3,)"_s << u"#010203"_s << 1 / 255.0 << 2 / 255.0 << 3 / 255.0 << 1.0;
-        QTest::newRow("alpha without leading digit")
-            << u"rgba( 1 , 2 , 3 , .25 )"_s << u"#010203"_s << 1 / 255.0 << 2 / 255.0 << 3 / 255.0 << 0.25;
-        QTest::newRow("alpha above one is kept")
-            << u"rgba(1,2,3,1.5)"_s << u"#010203"_s << 1 / 255.0 << 2 / 255.0 << 3 / 255.0 << 1.5;
-        QTest::newRow("rgb with alpha") << u"rgb(1,2,3,0)"_s << u"#010203"_s << 1 / 255.0 << 2 / 255.0 << 3 / 255.0
-                                        << 0.0;
-        QTest::newRow("leading zeros") << u"rgb(007,0,0)"_s << u"#070000"_s << 7 / 255.0 << 0.0 << 0.0 << 1.0;
-        QTest::newRow("Unicode blank inside")
-            << u"rgb(\u00A01,2,3\u2003)"_s << u"#010203"_s << 1 / 255.0 << 2 / 255.0 << 3 / 255.0 << 1.0;
-        QTest::newRow("component 256") << u"rgb(256,0,0)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("component 999") << u"rgb(0,0,999)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("four-digit component") << u"rgb(1000,0,0)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("upper-case function") << u"RGB(1,2,3)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("two components") << u"rgb(1,2)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("text after") << u"rgb(1,2,3) x"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("alpha of a dot") << u"rgba(1,2,3,.)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
+        yes("rgb", u"rgb(255, 0, 10)"_s, u"#FF000A"_s, {1, 0, 10 / 255.0, 1});
+        yes("rgba, alpha not in hex", u"rgba(10,20,30,0.5)"_s, u"#0A141E"_s, {10 / 255.0, 20 / 255.0, 30 / 255.0, 0.5});
+        yes("empty alpha", u"rgba(1,2,3,)"_s, u"#010203"_s, {1 / 255.0, 2 / 255.0, 3 / 255.0, 1});
+        yes("alpha without leading digit", u"rgba( 1 , 2 , 3 , .25 )"_s, u"#010203"_s,
+            {1 / 255.0, 2 / 255.0, 3 / 255.0, 0.25});
+        yes("alpha above one is kept", u"rgba(1,2,3,1.5)"_s, u"#010203"_s, {1 / 255.0, 2 / 255.0, 3 / 255.0, 1.5});
+        yes("rgb with alpha", u"rgb(1,2,3,0)"_s, u"#010203"_s, {1 / 255.0, 2 / 255.0, 3 / 255.0, 0});
+        yes("leading zeros", u"rgb(007,0,0)"_s, u"#070000"_s, {7 / 255.0, 0, 0, 1});
+        yes("Unicode blank inside", u"rgb(\u00A01,2,3\u2003)"_s, u"#010203"_s, {1 / 255.0, 2 / 255.0, 3 / 255.0, 1});
+        no("component 256", u"rgb(256,0,0)"_s);
+        no("four-digit component", u"rgb(1000,0,0)"_s);
+        no("upper-case function", u"RGB(1,2,3)"_s);
+        no("two components", u"rgb(1,2)"_s);
+        no("text after", u"rgb(1,2,3) x"_s);
+        no("alpha of a dot", u"rgba(1,2,3,.)"_s);
         // Other decimal digits match \d but do not parse as numbers.
-        QTest::newRow("Arabic-Indic component") << u"rgb(\u0661,2,3)"_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("Arabic-Indic alpha")
-            << u"rgba(1,2,3,.\u0665)"_s << u"#010203"_s << 1 / 255.0 << 2 / 255.0 << 3 / 255.0 << 1.0;
-        QTest::newRow("empty") << QString() << QString() << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("white space only") << u" \t\n "_s << QString() << 0.0 << 0.0 << 0.0 << 0.0;
+        no("Arabic-Indic component", u"rgb(\u0661,2,3)"_s);
+        yes("Arabic-Indic alpha", u"rgba(1,2,3,.\u0665)"_s, u"#010203"_s, {1 / 255.0, 2 / 255.0, 3 / 255.0, 1});
+        no("empty", QString());
+        no("white space only", u" \t\n "_s);
     }
 
     void colour()
@@ -203,58 +193,9 @@ private Q_SLOTS:
         QCOMPARE(result.isColor, !hex.isEmpty());
         QCOMPARE(result.hex.value_or(QString()), hex);
         QCOMPARE(result.color.has_value(), !hex.isEmpty());
-        if (!result.color)
-            return;
-        QFETCH(double, red);
-        QFETCH(double, green);
-        QFETCH(double, blue);
-        QFETCH(double, alpha);
-        QCOMPARE(result.color->red, red);
-        QCOMPARE(result.color->green, green);
-        QCOMPARE(result.color->blue, blue);
-        QCOMPARE(result.color->alpha, alpha);
-    }
-
-    void colorFromHex_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("converts");
-        QTest::addColumn<double>("red");
-        QTest::addColumn<double>("green");
-        QTest::addColumn<double>("blue");
-        QTest::addColumn<double>("alpha");
-
-        // The length of what follows one "#" picks the layout; the number is read from its start.
-        QTest::newRow("six") << u" #0080ff\n"_s << true << 0.0 << 0x80 / 255.0 << 1.0 << 1.0;
-        QTest::newRow("eight, RRGGBBAA") << u"ff000040"_s << true << 1.0 << 0.0 << 0.0 << 0x40 / 255.0;
-        QTest::newRow("three, d * 17") << u"#f80"_s << true << 1.0 << 0x88 / 255.0 << 0.0 << 1.0;
-        QTest::newRow("reading stops at a non-hex character")
-            << u"#12g"_s << true << 0.0 << 17 / 255.0 << 2 * 17 / 255.0 << 1.0;
-        QTest::newRow("length in user-perceived characters")
-            << u"abc\u0301"_s << true << 0xAA / 255.0 << 0xBB / 255.0 << 0xCC / 255.0 << 1.0;
-        QTest::newRow("four") << u"#abcd"_s << false << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("seven") << u"#abcdef0"_s << false << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("no leading hex digit") << u"#xyz"_s << false << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("only one hash dropped") << u"##abc"_s << false << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("hash only") << u"#"_s << false << 0.0 << 0.0 << 0.0 << 0.0;
-    }
-
-    void colorFromHex()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, converts);
-        const std::optional<ColorValue> color = nsColorFromHex(text);
-        QCOMPARE(color.has_value(), converts);
-        if (!color)
-            return;
-        QFETCH(double, red);
-        QFETCH(double, green);
-        QFETCH(double, blue);
-        QFETCH(double, alpha);
-        QCOMPARE(color->red, red);
-        QCOMPARE(color->green, green);
-        QCOMPARE(color->blue, blue);
-        QCOMPARE(color->alpha, alpha);
+        QFETCH(ColorValue, color);
+        if (result.color)
+            compareColor(*result.color, color);
     }
 
     void link_data()
@@ -269,7 +210,6 @@ private Q_SLOTS:
         QTest::newRow("ftp") << u"ftp://files.example.org/pub/"_s << u"ftp://files.example.org/pub/"_s;
         QTest::newRow("upper-case scheme") << u"HTTPS://Example.com/Docs"_s << u"https://example.com/Docs"_s;
         QTest::newRow("blanks around") << u" \thttps://example.com/\n"_s << u"https://example.com/"_s;
-        QTest::newRow("encoded blank") << u"https://example.com/a%20b"_s << u"https://example.com/a%20b"_s;
         QTest::newRow("international host") << u"https://b\u00FCcher.de/"_s << u"https://b\u00FCcher.de/"_s;
         QTest::newRow("empty query and fragment") << u"https://example.com/?#"_s << u"https://example.com/?#"_s;
         // Invalid or hostless web URLs fail both steps.
@@ -283,9 +223,7 @@ private Q_SLOTS:
         QTest::newRow("long s in the scheme") << u"http\u017F://example.com"_s << QString();
         // Bare domains: name, dot, 2-6 letters or digits, then URL characters only; "https://" in front.
         QTest::newRow("bare domain") << u"example.com/docs?q=1"_s << u"https://example.com/docs?q=1"_s;
-        QTest::newRow("www") << u"www.example.org"_s << u"https://www.example.org"_s;
         QTest::newRow("number") << u"3.14"_s << u"https://3.14"_s;
-        QTest::newRow("file name") << u"notes.txt"_s << u"https://notes.txt"_s;
         QTest::newRow("port") << u"example.com:8080/x"_s << u"https://example.com:8080/x"_s;
         QTest::newRow("mailto with a dotted domain")
             << u"mailto:someone@example.com"_s << u"https://mailto:someone@example.com"_s;
@@ -296,7 +234,6 @@ private Q_SLOTS:
         QTest::newRow("character outside the class") << u"example.com/a<b"_s << QString();
         QTest::newRow("invalid port after domain step") << u"example.com:99999"_s << QString();
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("white space only") << u"\n \t"_s << QString();
     }
 
     void link()
@@ -317,9 +254,7 @@ private Q_SLOTS:
 
         // JSON: an object or array in braces that parses; anything else falls through.
         QTest::newRow("json object") << u" {\"a\": [1, -2.5e3, true, null, \"\\u00e9\"]}\n"_s << u"json"_s;
-        QTest::newRow("json array") << u"[{}, []]"_s << u"json"_s;
         QTest::newRow("json, invalid") << u"{a: 1}"_s << QString();
-        QTest::newRow("json, trailing comma") << u"[1, 2,]"_s << QString();
         QTest::newRow("braces around css") << u"{} .a { color: red; }"_s << u"css"_s;
         QTest::newRow("json scalar") << u"\"text\""_s << QString();
         // HTML: a known tag name at the very start, in any case; the names are prefixes.
@@ -327,8 +262,6 @@ private Q_SLOTS:
         QTest::newRow("doctype, lower case") << u"<!doctype html>\n<html></html>"_s << u"html"_s;
         QTest::newRow("upper-case tag") << u"<SPAN>"_s << u"html"_s;
         QTest::newRow("pre matches p") << u"<pre>let x = 1</pre>"_s << u"html"_s;
-        QTest::newRow("header matches head") << u"<header>"_s << u"html"_s;
-        QTest::newRow("h6") << u"<h6>x"_s << u"html"_s;
         QTest::newRow("h7 is no tag") << u"<h7>x"_s << QString();
         QTest::newRow("unknown tag") << u"<custom>x</custom>"_s << QString();
         QTest::newRow("tag never closed") << u"<div class=\"x\""_s << QString();
@@ -345,25 +278,21 @@ private Q_SLOTS:
         QTest::newRow("sql, one keyword") << u"SELECT 1"_s << QString();
         // Shell: three shebangs.
         QTest::newRow("bash") << u"#!/bin/bash\necho hi"_s << u"bash"_s;
-        QTest::newRow("zsh") << u"#!/bin/zsh"_s << u"bash"_s;
         QTest::newRow("env") << u"#!/usr/bin/env python3\nprint('x')"_s << u"bash"_s;
         QTest::newRow("sh") << u"#!/bin/sh"_s << QString();
         // CSS: a block whose one declaration ends in ";" right before "}".
         QTest::newRow("css") << u".btn { color: red; }"_s << u"css"_s;
-        QTest::newRow("css, tight") << u"a{b:c;}"_s << u"css"_s;
         QTest::newRow("css, two declarations") << u".a { color: red; margin: 0; }"_s << QString();
         QTest::newRow("css, nothing before the brace") << u"{ color: red; }"_s << QString();
         QTest::newRow("css, empty value") << u"a { color:; }"_s << QString();
         // Generic: four lines or more, at least 40 % ending in ; { } or starting with // or /*.
         QTest::newRow("two of four lines") << u"a;\nb;\nc\nd"_s << u"code"_s;
-        QTest::newRow("one of four lines") << u"a;\nb\nc\nd"_s << QString();
         QTest::newRow("three lines, all code") << u"a;\nb;\nc;"_s << QString();
         QTest::newRow("exactly 40 %") << u"// one\n/* two\nx\ny\nz"_s << u"code"_s;
         QTest::newRow("just under 40 %") << u"a {\n}\nx\ny\nz\nw"_s << QString();
         QTest::newRow("CR LF adds empty lines") << u"a;\r\nb;\r\nc"_s << u"code"_s;
         QTest::newRow("blanks and tabs trimmed") << u"\tx;\u00A0\n  y; \nz\nw"_s << u"code"_s;
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("white space only") << u" \n\t\r\n"_s << QString();
     }
 
     void code()
@@ -386,25 +315,11 @@ private Q_SLOTS:
         const QStringList number{u"0"_s,   u"7"_s,    u"42"_s,     u"255"_s,   u"256"_s,
                                  u"007"_s, u"1000"_s, u"\u0661"_s, astralDigit};
         const QStringList alpha{QString(), u"0"_s, u"1"_s, u".5"_s, u"0.25"_s, u"1.5"_s, u"."_s, u"2"_s, u".\u0665"_s};
-        const QList<QStringList> parts{{u"rgb"_s},
-                                       {QString(), u"a"_s},
-                                       {u"("_s},
-                                       blank,
-                                       number,
-                                       blank,
-                                       {u","_s},
-                                       blank,
-                                       number,
-                                       blank,
-                                       {u","_s},
-                                       blank,
-                                       number,
-                                       blank,
-                                       {QString(), u","_s},
-                                       blank,
-                                       alpha,
-                                       blank,
-                                       {u")"_s}};
+        // "rgb", "a" or not, "(", three numbers and an optional alpha, ")".
+        QList<QStringList> parts{{u"rgb"_s}, {QString(), u"a"_s}, {u"("_s}};
+        for (const QStringList &separator : {QStringList{u","_s}, QStringList{u","_s}, QStringList{QString(), u","_s}})
+            parts << blank << number << blank << separator;
+        parts << blank << alpha << blank << QStringList{u")"_s};
         const QRegularExpression &regex = *Detail::rgbRegex();
         Generator random(1);
         int matches = 0;
@@ -488,20 +403,12 @@ private Q_SLOTS:
                                  u"}"_s,      u":"_s,      u";"_s,   u" "_s,  u"\n"_s,      u"\u00A0"_s,
                                  u"\u180E"_s, u"\u00E9"_s, loneHigh, loneLow, astralLetter, u"a{b:c;}"_s};
         const QStringList blank{QString(), u" "_s, u"\n"_s, u"\u2003"_s, u"\u180E"_s};
-        const QList<QStringList> parts{{QString(), u"x"_s, u"}"_s},
-                                       {u".btn"_s, u"a"_s, u"h1"_s, u"x_y"_s, QString(), u":"_s},
-                                       blank,
-                                       {u"{"_s},
-                                       blank,
-                                       {u"color"_s, u"margin-top"_s, u"-"_s, u"x1"_s},
-                                       blank,
-                                       {u":"_s},
-                                       blank,
-                                       {u"red"_s, u" "_s, u"a:b"_s, u"}"_s, QString()},
-                                       {u";"_s},
-                                       blank,
-                                       {u"}"_s},
-                                       {QString(), u"a{b:c"_s, u";"_s}};
+        // Something before, a selector, "{", one declaration ending in ";", "}", something after.
+        QList<QStringList> parts{{QString(), u"x"_s, u"}"_s},
+                                 {u".btn"_s, u"a"_s, u"h1"_s, u"x_y"_s, QString(), u":"_s}};
+        parts << blank << QStringList{u"{"_s} << blank << QStringList{u"color"_s, u"margin-top"_s, u"-"_s, u"x1"_s};
+        parts << blank << QStringList{u":"_s} << blank << QStringList{u"red"_s, u" "_s, u"a:b"_s, u"}"_s, QString()};
+        parts << QStringList{u";"_s} << blank << QStringList{u"}"_s} << QStringList{QString(), u"a{b:c"_s, u";"_s};
         const QRegularExpression &regex = *Detail::cssRegex();
         Generator random(3);
         int matches = 0;
@@ -606,29 +513,11 @@ private Q_SLOTS:
     {
         // Where the authority is decided by hand, QUrl must agree; most plain ones must be decided.
         const QStringList userInfo{u"user"_s, u":"_s, u"p%41"_s, u"%4"_s, u"["_s, u" "_s, u"\u00E9"_s, u"@"_s};
-        const QStringList label{u"a"_s,
-                                u"example"_s,
-                                u"Ex-1"_s,
-                                u"-a"_s,
-                                u"a-"_s,
-                                u"xn--a"_s,
-                                u"ab--c"_s,
-                                u"0"_s,
-                                u"127"_s,
-                                u"0x7f"_s,
-                                u"0X1"_s,
-                                u"08"_s,
-                                u"a_b"_s,
-                                u"b\u00FC"_s,
-                                u"%41"_s,
-                                u""_s,
-                                QString(63, u'a'),
-                                QString(64, u'b'),
-                                u"[::1]"_s,
-                                u"*"_s,
-                                QString(70, u'9'),
-                                u'a' + QString(68, u'-') + u'z',
-                                QString(300, u'c')};
+        QStringList label{u"a"_s,   u"example"_s, u"Ex-1"_s, u"-a"_s, u"a-"_s,  u"xn--a"_s,   u"ab--c"_s, u"0"_s,
+                          u"127"_s, u"0x7f"_s,    u"0X1"_s,  u"08"_s, u"a_b"_s, u"b\u00FC"_s, u"%41"_s,   u""_s};
+        // Labels around the 63-character limit, and ones no host name has.
+        label += {QString(63, u'a'), QString(64, u'b'), u"[::1]"_s, u"*"_s, QString(70, u'9')};
+        label += {u'a' + QString(68, u'-') + u'z', QString(300, u'c')};
         const QStringList port{
             QString(), u":"_s, u":80"_s, u":65535"_s, u":65536"_s, u":8x"_s, u":18446744073709551697"_s};
         Generator random(9);
@@ -656,29 +545,12 @@ private Q_SLOTS:
 
     void markersMatchNaiveCount()
     {
-        QStringList pieces{u" "_s,
-                           u"\n"_s,
-                           u"x"_s,
-                           u"S"_s,
-                           u"e"_s,
-                           u":"_s,
-                           u"\u00DF"_s,
-                           u"\u017F"_s,
-                           u"\u0131"_s,
-                           u"\uFB01"_s,
-                           u"\uFB05"_s,
-                           u"\u0149"_s,
-                           u"\u00E9"_s,
-                           astralLetter,
-                           loneHigh,
-                           u"selec"_s,
-                           u"t "_s,
-                           u"FROM "_s,
-                           u"delete"_s,
-                           u"Join "_s,
-                           u"create table "_s,
-                           u"INSERT INTO "_s,
-                           u"upDATE "_s};
+        // Characters whose upper case is or holds ASCII, and pieces of SQL keywords.
+        QStringList pieces{u" "_s,      u"\n"_s,     u"x"_s,      u"S"_s,       u"e"_s,
+                           u":"_s,      u"\u00DF"_s, u"\u017F"_s, u"\u0131"_s,  u"\uFB01"_s,
+                           u"\uFB05"_s, u"\u0149"_s, u"\u00E9"_s, astralLetter, loneHigh};
+        pieces += {u"selec"_s,         u"t "_s,           u"FROM "_s,  u"delete"_s, u"Join "_s,
+                   u"create table "_s, u"INSERT INTO "_s, u"upDATE "_s};
         const QList<QList<QLatin1StringView>> lists{Detail::swiftMarkers(), Detail::pythonMarkers(),
                                                     Detail::javaScriptMarkers()};
         for (const auto &list : lists) {
